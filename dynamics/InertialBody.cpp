@@ -1,8 +1,8 @@
 #include "dynamics/Body.h"
 #include "dynamics/Constants.h"
+#include "dynamics/Gravity.h"
 #include "dynamics/Random.h"
 #include "shapes/Shape.h"
-#include "world/World.h"
 
 namespace
 {
@@ -70,7 +70,7 @@ void CInertialBody::Prepare()
 
 void CInertialBody::ClearForces()
 {
-    force = mass * world->Gravity(Position());
+    force = mass * GravityAt(Position());
     torque = kZeroVector;
     contactCount = 0;
 }

@@ -6,6 +6,7 @@
 #include "dynamics/BodyContact.h"
 #include "dynamics/Constants.h"
 #include "dynamics/FastSqrt.h"
+#include "dynamics/Gravity.h"
 #include "dynamics/Plane.h"
 #include "dynamics/Random.h"
 #include "render/Camera.h"
@@ -215,9 +216,9 @@ void CWorld::SelectTarget(int index)
     }
 }
 
-CVector CWorld::Gravity(const CVector& /*position*/) const
+CVector CWorld::Gravity(const CVector& position) const
 {
-    return CVector(0.0f, 0.0f, -500.0f);
+    return GravityAt(position);
 }
 
 void CWorld::Update(float dt, bool paused, float timeScale)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/DrawTuning.h"
-#include "render/FramePasses.h"
+#include "world/FramePasses.h"
 #include "tools/bench/DrawBench.h"
 #include "tools/bench/Statistics.h"
 

@@ -1,4 +1,4 @@
-#include "render/Instruments.h"
+#include "world/Instruments.h"
 
 #include <GL/gl.h>
 
